@@ -1,0 +1,289 @@
+// Guards the unit records from the command line, end to end: the real
+// vx308ctl against the real vx308-emulator over a pseudo-terminal, with the
+// PC's own SQLite records in a temporary data folder. A new unit must be in
+// the timer and in the log with the numbers printed; an import must copy all
+// or nothing; the history must give back the values stored before a Clear;
+// records that cannot be used must stop a new unit before the timer is
+// touched, and never the commands that do not need them.
+#include "ctlharness.h"
+#include "recordschoice.h"
+#include "testsuite.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Nothing listens on port 1: the connection is refused at once.
+const QString kNoServer = QStringLiteral("postgresql://vx:segredo@127.0.0.1:1/vx308");
+
+} // namespace
+
+class TstCtlRecords : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QProcess m_emu;
+    QString m_link;
+    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
+
+    QString folder(const char *name) const
+    {
+        const QString path = m_dir.filePath(QLatin1String(name));
+        QDir().mkpath(path);
+        return path;
+    }
+    CtlOutput ctl(const QStringList &args) const { return runCtl(args, m_env); }
+    QJsonObject readTimer() const
+    {
+        const CtlOutput r = ctl({"read", "--json", "--device", m_link});
+        if (r.status != 0) qWarning("read: %s", r.err.constData());
+        return QJsonDocument::fromJson(r.out).object();
+    }
+    void startEmulator(const QStringList &extra = {})
+    {
+        m_link = m_dir.filePath(QStringLiteral("vx308"));
+        m_emu.start(builtProgram("emulator/vx308-emulator"),
+                    QStringList{"--link", m_link, "--no-pace"} + extra);
+        QVERIFY(m_emu.waitForReadyRead(10000));
+    }
+    void stopEmulator()
+    {
+        m_emu.terminate();
+        QVERIFY(m_emu.waitForFinished(10000));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // The user's kept choice of records is this test's own.
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+        m_env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    }
+
+    // Two new units in a row: each printed, in the timer with the default
+    // values, logged with the next numbers.
+    void newUnitIsWrittenThenLogged()
+    {
+        const QString data = folder("bench");
+        startEmulator();
+        QVERIFY(readTimer().value("Text_acumulado").toString() != QLatin1String("0,00"));
+        const CtlOutput first = ctl({"new-unit", "--device", m_link, "--data", data, "--json"});
+        QVERIFY2(first.status == 0, first.err.constData());
+        const QJsonObject unit = QJsonDocument::fromJson(first.out).object();
+        const QString nfab = unit.value("NFab").toString();
+        QCOMPARE(unit.value("NMec").toInt(), 1);
+        const QJsonObject timer = readTimer();
+        QCOMPARE(nfab.left(5), timer.value("text_numfab_ano").toString());
+        QCOMPARE(nfab.mid(5).toInt(), timer.value("Text_numfab_num").toString().toInt());
+        for (const char *field : {"Text_acumulado", "Text_S00", "Text_total20", "Text_contador"})
+            QCOMPARE(timer.value(field).toString().remove(QLatin1Char(',')).toInt(), 0);
+
+        const CtlOutput second = ctl({"new-unit", "--device", m_link, "--data", data});
+        QVERIFY2(second.status == 0, second.err.constData());
+        QVERIFY2(second.out.contains("NMec 2"), second.out.constData());
+        stopEmulator();
+
+        const CtlOutput units = ctl({"units", "--json", "--data", data});
+        QCOMPARE(units.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(units.out).array();
+        QCOMPARE(rows.size(), 2);
+        const QJsonObject row = rows.at(0).toObject();
+        QCOMPARE(row.keys(), (QStringList{"Data", "NAct", "NFab", "NMec", "SAct", "hora"}));
+        QCOMPARE(row.value("NFab").toString(), nfab);
+        QCOMPARE(rows.at(1).toObject().value("NAct").toInt(), row.value("NAct").toInt() + 1);
+        QCOMPARE(row.value("Data").toString(),
+                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"))
+                    .match(row.value("hora").toString())
+                    .hasMatch());
+        const QList<QByteArray> lines = ctl({"units", "--data", data}).out.trimmed().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.at(0), QByteArray("NMec\tNFab\tNAct\tSAct\tData\thora"));
+        QVERIFY(lines.at(1).startsWith("1\t" + nfab.toUtf8() + "\t"));
+    }
+
+    // The bench's log into another PC's records: copied with its numbers,
+    // then refused as a whole once the numbers are there, each unit named.
+    void importAllOrNothing()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("bench/Registo.db"));
+        QVERIFY2(QFile::exists(source), "needs newUnitIsWrittenThenLogged first");
+        const QString data = folder("office");
+        const CtlOutput copied = ctl({"records", "import", source, "--data", data});
+        QVERIFY2(copied.status == 0, copied.err.constData());
+        QCOMPARE(ctl({"units", "--data", data}).out, ctl({"units", "--data", folder("bench")}).out);
+        const CtlOutput again = ctl({"records", "import", source, "--data", data});
+        QCOMPARE(again.status, 11);
+        const QJsonArray rows =
+            QJsonDocument::fromJson(ctl({"units", "--json", "--data", data}).out).array();
+        QCOMPARE(rows.size(), 2);
+        for (const QJsonValue &r : rows)
+            QVERIFY2(again.err.contains(r.toObject().value("NFab").toString().toUtf8()),
+                     again.err.constData());
+    }
+
+    // Clear stores the unit's values first; history gives them back as a
+    // table, JSON and CSV.
+    void historyAfterClear()
+    {
+        const QString data = folder("service");
+        startEmulator();
+        const QJsonObject before = readTimer();
+        const CtlOutput cleared = ctl({"clear", "--yes", "--device", m_link, "--data", data});
+        QVERIFY2(cleared.status == 0, cleared.err.constData());
+        stopEmulator();
+        // Asked for as a read shows it ("03"), kept as the log writes it ("3").
+        const QString unit =
+            before.value("text_numfab_ano").toString() + before.value("Text_numfab_num").toString();
+        const QString key = before.value("text_numfab_ano").toString() +
+                            QString::number(before.value("Text_numfab_num").toString().toInt());
+        QVERIFY(key != unit);
+
+        const CtlOutput units = ctl({"history", "--data", data});
+        QCOMPARE(units.status, 0);
+        QVERIFY2(units.out.contains(key.toUtf8()), units.out.constData());
+
+        const CtlOutput json = ctl({"history", unit, "--json", "--data", data});
+        QCOMPARE(json.status, 0);
+        const QJsonArray visits = QJsonDocument::fromJson(json.out).array();
+        QVERIFY(!visits.isEmpty());
+        const QJsonObject last = visits.last().toObject();
+        QCOMPARE(last.value("reason").toString(), QStringLiteral("clear"));
+        QCOMPARE(last.value("manufacturing_number").toString(), key);
+        QVERIFY(QDateTime::fromString(last.value("taken").toString(), Qt::ISODate).isValid());
+        for (const char *field : {"Text_total00", "Text_contador", "Text_S00"})
+            QCOMPARE(last.value("values").toObject().value(field).toString(),
+                     before.value(field).toString());
+
+        const QList<QByteArray> csv =
+            ctl({"history", unit, "--csv", "--data", data}).out.trimmed().split('\n');
+        QCOMPARE(csv.size(), visits.size() + 1);
+        QVERIFY2(csv.at(0).startsWith("id,reason,manufacturing_number,application_serial,taken,"
+                                      "host,") &&
+                     csv.at(0).contains(",Text_S00,"),
+                 csv.at(0).constData());
+        // The money values hold a decimal comma: quoted.
+        QVERIFY2(
+            csv.last().contains(",\"" + before.value("Text_total00").toString().toUtf8() + "\""),
+            csv.last().constData());
+
+        const QList<QByteArray> text =
+            ctl({"history", unit + "/" + before.value("Text_sn_apl").toString(), "--data", data})
+                .out.trimmed()
+                .split('\n');
+        QCOMPARE(text.size(), visits.size() + 1);
+        QVERIFY(text.at(0).startsWith("taken\thost\treason\tText_acumulado\tText_total00"));
+        QVERIFY2(text.last().contains("\tclear\t"), text.last().constData());
+    }
+
+    // What cannot be used is said with its own status; the password never
+    // shows.
+    void recordsRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("url errada")
+            << QStringList{"units", "--records", "http://server/vx308"} << 64 << "postgresql://";
+        QTest::newRow("url vazia") << QStringList{"units", "--records", ""} << 64 << "--records";
+        QTest::newRow("servidor ausente")
+            << QStringList{"units", "--records", kNoServer} << 10 << "--records local";
+        QTest::newRow("historia sem servidor")
+            << QStringList{"history", "--records", kNoServer} << 10 << "127.0.0.1";
+        QTest::newRow("import de ficheiro inexistente")
+            << QStringList{"records", "import", "DATA/absent.db"} << 10 << "absent.db";
+        QTest::newRow("records sem import") << QStringList{"records"} << 64 << "import FILE";
+        QTest::newRow("csv e json")
+            << QStringList{"history", "--csv", "--json"} << 64 << "cannot be used together";
+    }
+    void recordsRefused()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        const QString data = folder("refused");
+        args.replaceInStrings(QStringLiteral("DATA"), data);
+        const CtlOutput r = ctl(args << "--data" << data);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(says.toUtf8()), r.err.constData());
+        QVERIFY(!r.err.contains("segredo"));
+        QVERIFY(!QFile::exists(QDir(data).filePath(QStringLiteral("absent.db"))));
+    }
+
+    // A bench away from its records makes no new unit and writes nothing to
+    // the timer; reading the timer does not need them.
+    void unreachableRecordsWriteNothing()
+    {
+        QSettings kept(m_dir.filePath(QStringLiteral("config/vx308/vx308-maint.ini")),
+                       QSettings::IniFormat);
+        kept.setValue(QStringLiteral("records/url"), kNoServer);
+        kept.sync();
+        const QString data = folder("away");
+        startEmulator();
+        QJsonObject before = readTimer();
+        QVERIFY(!before.isEmpty());
+        const CtlOutput r = ctl({"new-unit", "--device", m_link, "--data", data});
+        QCOMPARE(r.status, 10);
+        QVERIFY2(r.err.contains("127.0.0.1") && !r.err.contains("segredo"), r.err.constData());
+        QJsonObject after = readTimer();
+        stopEmulator();
+        // The clock, and each read's own stamp of the maintenance time.
+        for (const char *clock : {"Text_rtc_data", "Text_rtc_hora", "Text_act_data",
+                                  "Text_act_hora", "Text_master_ibut"}) {
+            before.remove(clock);
+            after.remove(clock);
+        }
+        QCOMPARE(after, before);
+        // --records local: this PC's own file, the kept choice left alone.
+        QCOMPARE(ctl({"units", "--data", data, "--records", "local"}).status, 0);
+        QCOMPARE(ctl({"units", "--data", data}).status, 10);
+        kept.remove(QStringLiteral("records/url"));
+        kept.sync();
+    }
+
+    // The timer is read before the numbers are taken: one that does not
+    // answer costs the log no number.
+    void silentTimerTakesNoNumber()
+    {
+        const QString data = folder("silent");
+        startEmulator({"--no-reply"});
+        const CtlOutput silent =
+            ctl({"new-unit", "--device", m_link, "--data", data, "--timeout", "2"});
+        stopEmulator();
+        QCOMPARE(silent.status, 6);
+        startEmulator();
+        const CtlOutput answered = ctl({"new-unit", "--device", m_link, "--data", data});
+        stopEmulator();
+        QVERIFY2(answered.out.contains("NMec 1\n"), answered.out.constData());
+    }
+
+    // The window keeps a URI without its password; local forgets it.
+    void choiceIsKeptWithoutPassword()
+    {
+        const vx::RecordsChoice choice(m_dir.filePath(QStringLiteral("choice.ini")));
+        vx::RecordsLocation location;
+        QString error, note;
+        QVERIFY(choice.choose(kNoServer, QStringLiteral("/data"), true, &location, &error, &note));
+        QCOMPARE(location.password, QStringLiteral("segredo"));
+        QVERIFY2(note.contains("~/.pgpass"), qPrintable(note));
+        QCOMPARE(choice.rememberedUrl(), QStringLiteral("postgresql://vx@127.0.0.1:1/vx308"));
+        QVERIFY(choice.choose({}, QStringLiteral("/data"), false, &location, &error));
+        QCOMPARE(location.kind, vx::RecordsLocation::Kind::Postgres);
+        QCOMPARE(location.host, QStringLiteral("127.0.0.1"));
+        QVERIFY(choice.choose(QStringLiteral("local"), QStringLiteral("/data"), true, &location,
+                              &error));
+        QCOMPARE(location.file, QStringLiteral("/data/Registo.db"));
+        QVERIFY(choice.rememberedUrl().isEmpty());
+    }
+};
+
+VX_TEST_CLASS(TstCtlRecords, Core)
+#include "tst_ctlrecords.moc"
