@@ -6,8 +6,11 @@
 // records that cannot be used must stop a new unit before the timer is
 // touched, and never the commands that do not need them.
 #include "ctlharness.h"
+#include "qtrecordsdatabase.h"
 #include "recordschoice.h"
+#include "recordsoutbox.h"
 #include "testsuite.h"
+#include "unitrecords.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +25,24 @@ namespace {
 
 // Nothing listens on port 1: the connection is refused at once.
 const QString kNoServer = QStringLiteral("postgresql://vx:segredo@127.0.0.1:1/vx308");
+
+// Runs statements on a data folder's Registo.db, made with the records'
+// tables first; false with the reason in *error.
+bool onRegisto(const QString &data, const QStringList &statements, QString *error)
+{
+    vx::QtRecordsDatabase db(vx::RecordsLocation::sqliteFile(QDir(data).filePath("Registo.db")),
+                             vx::QtRecordsDatabase::Mode::CreateIfMissing);
+    if (!vx::UnitRecords(db).prepare(error)) return false;
+    for (const QString &sql : statements)
+        if (!db.run(sql, {}, nullptr, error)) return false;
+    return true;
+}
+
+// The lines of `units`, header left out.
+QList<QByteArray> loggedUnits(const CtlOutput &units)
+{
+    return units.out.trimmed().split('\n').mid(1);
+}
 
 } // namespace
 
@@ -292,6 +313,187 @@ private slots:
         const CtlOutput answered = ctl({"new-unit", "--device", m_link, "--data", data});
         stopEmulator();
         QVERIFY2(answered.out.contains("NMec 1\n"), answered.out.constData());
+    }
+
+    // The log refuses the row of a unit the timer took (a trigger stands in
+    // for records that fail after the numbers were given): the unit is
+    // printed, the status says its row waits on the PC, and the next command
+    // that can add it does, once.
+    void unitLoggedLaterWhenTheLogRefuses()
+    {
+        const QString data = folder("refusing");
+        QString error;
+        QVERIFY2(onRegisto(data,
+                           {R"(CREATE TRIGGER "closed" BEFORE INSERT ON "TbRegisto" BEGIN )"
+                            R"(SELECT RAISE(ABORT, 'log closed by the test'); END)"},
+                           &error),
+                 qPrintable(error));
+        startEmulator();
+        const CtlOutput r = ctl({"new-unit", "--device", m_link, "--data", data, "--json"});
+        const QJsonObject timer = readTimer();
+        stopEmulator();
+        QCOMPARE(r.status, 13);
+        const QJsonObject unit = QJsonDocument::fromJson(r.out).object();
+        QCOMPARE(unit.value("logged").toBool(true), false);
+        QCOMPARE(unit.value("NMec").toInteger(), 1);
+        QCOMPARE(unit.value("NFab").toString().left(5), timer.value("text_numfab_ano").toString());
+        QVERIFY2(r.err.contains("log closed by the test") && r.err.contains("records-outbox"),
+                 r.err.constData());
+
+        const CtlOutput stillClosed = ctl({"units", "--data", data, "--records", "local"});
+        QCOMPARE(stillClosed.status, 0);
+        QVERIFY2(stillClosed.err.contains("1 row(s) waiting"), stillClosed.err.constData());
+        QVERIFY(loggedUnits(stillClosed).isEmpty());
+        QVERIFY2(onRegisto(data, {R"(DROP TRIGGER "closed")"}, &error), qPrintable(error));
+        const CtlOutput added = ctl({"records", "pending", "add", "--data", data});
+        QVERIFY2(added.status == 0 && added.err.contains("1 row(s) that waited"),
+                 added.err.constData());
+        const QList<QByteArray> lines = loggedUnits(ctl({"units", "--data", data}));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith("1\t" + unit.value("NFab").toString().toUtf8() + "\t"));
+    }
+
+    // A row kept on the PC is listed; records that cannot be reached leave
+    // it waiting with their own status; the next command that reaches them
+    // adds it before doing its work.
+    void waitingRowsListedThenAdded()
+    {
+        const QString data = folder("waiting");
+        QString error;
+        QVERIFY2(onRegisto(data, {}, &error), qPrintable(error));
+        vx::UnitNumbers numbers;
+        {
+            vx::QtRecordsDatabase db(
+                vx::RecordsLocation::sqliteFile(QDir(data).filePath("Registo.db")),
+                vx::QtRecordsDatabase::Mode::CreateIfMissing);
+            vx::UnitRecords records(db);
+            vx::UnitRequest request;
+            request.code = QStringLiteral("A2650");
+            request.number = request.proposed = 10;
+            request.week = 50;
+            request.date = QDate(2026, 12, 10);
+            request.time = QTime(7, 0);
+            QVERIFY2(records.allocate(request, &numbers, &error), qPrintable(error));
+            QVERIFY2(
+                vx::RecordsOutbox(data).keep(
+                    vx::UnitRecords::waitingRow(numbers, vx::RecordsOutbox::placeOf(db)), &error),
+                qPrintable(error));
+        }
+        const CtlOutput listed = ctl({"records", "pending", "--json", "--data", data});
+        QCOMPARE(listed.status, 0);
+        const QJsonArray rows = QJsonDocument::fromJson(listed.out).array();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).toObject().value("key").toString(), numbers.key);
+        QCOMPARE(rows.at(0).toObject().value("values").toObject().value("NFab").toString(),
+                 QStringLiteral("A265010"));
+        QVERIFY2(listed.err.contains("1 row(s) waiting"), listed.err.constData());
+
+        const CtlOutput away =
+            ctl({"records", "pending", "add", "--records", kNoServer, "--data", data});
+        QCOMPARE(away.status, 10);
+        QVERIFY(!away.err.contains("segredo"));
+
+        const CtlOutput units = ctl({"units", "--data", data, "--records", "local"});
+        QCOMPARE(units.status, 0);
+        QVERIFY2(units.err.contains("1 row(s) that waited"), units.err.constData());
+        QCOMPARE(loggedUnits(units).size(), 1);
+        QVERIFY(loggedUnits(units).first().startsWith("1\tA265010\t"));
+        QCOMPARE(ctl({"records", "pending", "add", "--data", data, "--records", "local"}).status,
+                 0);
+        QCOMPARE(loggedUnits(ctl({"units", "--data", data, "--records", "local"})).size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(ctl({"records", "pending", "--json", "--data", data}).out)
+                     .array()
+                     .size(),
+                 0);
+    }
+
+    // An imported log whose highest NMec is the largest 32-bit number: the
+    // next units carry on past it, each with a number of its own.
+    void numbersPastThirtyTwoBits()
+    {
+        const QString bench = folder("highest-bench");
+        QString error;
+        QVERIFY2(onRegisto(bench,
+                           {R"(INSERT INTO "TbRegisto" ("NMec", "NFab", "NAct", "SAct", "Data", )"
+                            R"("hora") VALUES (2147483647, 'A2449001', 1, 49, '2026-12-01', )"
+                            R"('08:00:00'))"},
+                           &error),
+                 qPrintable(error));
+        const QString data = folder("highest");
+        const CtlOutput imported =
+            ctl({"records", "import", QDir(bench).filePath("Registo.db"), "--data", data});
+        QVERIFY2(imported.status == 0, imported.err.constData());
+        startEmulator();
+        for (qint64 expected : {2147483648LL, 2147483649LL, 2147483650LL}) {
+            const CtlOutput r = ctl({"new-unit", "--device", m_link, "--data", data, "--json"});
+            QVERIFY2(r.status == 0, r.err.constData());
+            QCOMPARE(QJsonDocument::fromJson(r.out).object().value("NMec").toInteger(), expected);
+        }
+        stopEmulator();
+        const QJsonArray rows =
+            QJsonDocument::fromJson(ctl({"units", "--json", "--data", data}).out).array();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(3).toObject().value("NMec").toInteger(), 2147483650LL);
+    }
+
+    // A log with a row of NULLs: nothing is copied, and the row is named.
+    void importRefusesRowWithoutNumbers()
+    {
+        const QString bench = folder("nulls-bench");
+        QString error;
+        QVERIFY2(onRegisto(bench,
+                           {R"(INSERT INTO "TbRegisto" ("NMec", "NFab", "NAct", "SAct", "Data", )"
+                            R"("hora") VALUES (7, 'A2449001', 1, 49, '2026-12-01', '08:00:00'))",
+                            R"(INSERT INTO "TbRegisto" ("NMec") VALUES (NULL))"},
+                           &error),
+                 qPrintable(error));
+        const QString data = folder("nulls");
+        const CtlOutput r =
+            ctl({"records", "import", QDir(bench).filePath("Registo.db"), "--data", data});
+        QCOMPARE(r.status, 11);
+        QVERIFY2(r.err.contains("Row 2 ") && r.err.contains("nothing was copied"),
+                 r.err.constData());
+        QVERIFY(loggedUnits(ctl({"units", "--data", data})).isEmpty());
+    }
+
+    // The adapter is pulled out in the middle of new-unit's writes (every
+    // answer 60 ms late: the read's 72 requests take about 7 s, the 40 of the
+    // writes 4 s more, so that the cut at 9 s falls about 2 s from either):
+    // the run says which values reached the timer and which did not, and
+    // new-unit once the timer is back finishes the same unit, with the same
+    // numbers, logged once.
+    void cutOffNewUnitIsFinished()
+    {
+        const QString data = folder("cut-off");
+        m_link = m_dir.filePath(QStringLiteral("vx308"));
+        QVERIFY(launchEmulator(m_emu, m_link,
+                               {"--delay", "60", "--gone-after", "9000", "--gone-for", "1000"}));
+        const CtlOutput cut =
+            ctl({"new-unit", "--device", m_link, "--data", data, "--timeout", "10"});
+        QCOMPARE(cut.status, 2);
+        QVERIFY2(cut.err.contains("only partly in the timer") && cut.err.contains("written: ") &&
+                     cut.err.contains("not written: ") && cut.err.contains("Text_prog"),
+                 cut.err.constData());
+        const QByteArray first = QRegularExpression(QStringLiteral("unit (A\\d+) \\(NMec 1\\)"))
+                                     .match(QString::fromUtf8(cut.err))
+                                     .captured(1)
+                                     .toUtf8();
+        QVERIFY2(!first.isEmpty(), cut.err.constData());
+        // Back once the emulator says so.
+        m_emu.setReadChannel(QProcess::StandardError);
+        QByteArray said = m_emu.readAll();
+        while (!said.contains("adapter back") && m_emu.waitForReadyRead(15000))
+            said += m_emu.readAll();
+        QVERIFY2(said.contains("adapter back"), said.constData());
+
+        const CtlOutput again = ctl({"new-unit", "--device", m_link, "--data", data});
+        stopEmulator();
+        QVERIFY2(again.status == 0, again.err.constData());
+        QCOMPARE(again.out, "NFab " + first + "\nNMec 1\n");
+        QVERIFY2(again.err.contains("not finished"), again.err.constData());
+        const QList<QByteArray> lines = loggedUnits(ctl({"units", "--data", data}));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith("1\t" + first + "\t"));
     }
 
     // The window keeps a URI without its password; local forgets it.
